@@ -69,6 +69,20 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(viewer.changes, QStringList({QStringLiteral("robotConnected true")}), patience);
     }
 
+    void aServerThatQuotesThePasswordIsExplainedWithoutIt()
+    {
+        // It answers that it does not know AUTH, and with which arguments.
+        RedisServer server({QStringLiteral("--rename-command"), QStringLiteral("AUTH"), QString()});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        Viewer viewer(QStringLiteral("redis://viewer:hunter2@127.0.0.1:%1/arm1").arg(server.port()));
+
+        viewer.link().open();
+
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.hasFailure(QStringLiteral("does not take a user name or a password")),
+                                 patience);
+        QVERIFY2(!everythingShown(viewer).contains(QStringLiteral("hunter2")), qPrintable(everythingShown(viewer)));
+    }
+
     void aMissingPasswordIsExplained()
     {
         RedisServer server({QStringLiteral("--requirepass"), QStringLiteral("right")});

@@ -1,0 +1,80 @@
+#include "support/redis_robot.h"
+#include "support/redis_viewer.h"
+
+#include <QTest>
+
+using namespace Velk;
+
+namespace {
+
+constexpr int patienceMs = 60000;
+
+} // namespace
+
+class TestRedisReport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qunsetenv("VELK_REDIS_PASSWORD"); }
+    void init()
+    {
+        m_robot = std::make_unique<RedisRobot>();
+        QVERIFY2(m_robot->start(), qPrintable(m_robot->server().errorString()));
+    }
+
+    void aRefusedPermissionIsReportedOnce();
+    void theReportStatesTheServerAndItsPermissions();
+
+private:
+    std::unique_ptr<RedisRobot> m_robot;
+};
+
+void TestRedisReport::aRefusedPermissionIsReportedOnce()
+{
+    m_robot->put("Arm/Angle", "1");
+    m_robot->raise("Bumper", "0");
+    m_robot->client().command(
+        {"ACL", "SETUSER", "guest", "on", ">pass", "~mem:*", "+@read", "+@connection", "+time", "-mget"});
+    RedisViewer viewer(QString("redis://guest:pass@127.0.0.1:%1/arm1").arg(m_robot->server().port()));
+    QVERIFY(viewer.connectToRobot());
+    viewer.watch({"Arm/Angle", "Bumper"});
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.messages().isEmpty(), patienceMs);
+
+    m_robot->raise("Bumper", "1");
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.values("Bumper"), QStringList{"1"}, patienceMs);
+
+    QCOMPARE(viewer.messages().size(), 1);
+    QVERIFY2(viewer.messages().first().contains("mget"), qPrintable(viewer.messages().first()));
+    QVERIFY(viewer.link().isConnected());
+}
+
+void TestRedisReport::theReportStatesTheServerAndItsPermissions()
+{
+    m_robot->client().command({"HSET", "mem:{arm1}:meta", "name", "Arm One"});
+    m_robot->client().command({"ACL", "SETUSER", "guest", "on", ">pass", "~mem:*", "+@all", "-xread"});
+    RedisViewer viewer(QString("redis://guest:pass@127.0.0.1:%1/arm1").arg(m_robot->server().port()));
+    QVERIFY(viewer.connectToRobot());
+    QList<RedisServerReport> reports;
+
+    viewer.link().requestServerReport([&reports](const RedisServerReport& report) { reports.append(report); });
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, patienceMs);
+
+    const RedisServerReport report = reports.first();
+    QCOMPARE(report.address, QString("127.0.0.1:%1").arg(m_robot->server().port()));
+    QVERIFY2(report.version.startsWith("7."), qPrintable(report.version));
+    QCOMPARE(report.mode, QString("standalone"));
+    QCOMPARE(report.role, QString("master"));
+    QCOMPARE(report.robotName, QString("Arm One"));
+    QCOMPARE(report.user, QString("guest"));
+    QCOMPARE(report.refused, QStringList{"XREAD"});
+    QVERIFY(report.granted.contains("MGET"));
+    QVERIFY(report.roundTripMedianMs > 0.0);
+    QVERIFY(report.roundTripLongestMs >= report.roundTripMedianMs);
+    QVERIFY(report.clockOffsetSeconds > -3600.0 && report.clockOffsetSeconds < 3600.0);
+    // The question is no error of the user's.
+    QCOMPARE(viewer.messages(), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestRedisReport)
+#include "tst_redis_report.moc"

@@ -1,11 +1,11 @@
-#include <connections/directory/robot_directory.h>
+#include <connections/links/robot_links.h>
 
 #include <QSet>
 #include <QTest>
 
 using namespace Velk;
 
-class TestRobotDirectory : public QObject
+class TestRobotLinks : public QObject
 {
     Q_OBJECT
 
@@ -20,28 +20,28 @@ private Q_SLOTS:
     void theErrorMayBeLeftOut();
 };
 
-void TestRobotDirectory::everySchemeIsDescribed()
+void TestRobotLinks::everySchemeIsDescribed()
 {
     QSet<QString> names;
-    for (const RobotDirectory::Scheme& scheme : RobotDirectory::schemes()) {
+    for (const UrlScheme& scheme : RobotLinks::schemes()) {
         QVERIFY2(scheme.synopsis.startsWith(scheme.name + QLatin1Char(':')), qPrintable(scheme.synopsis));
         QVERIFY2(!scheme.description.isEmpty(), qPrintable(scheme.name));
         QCOMPARE(scheme.name, scheme.name.toLower());
         names.insert(scheme.name);
     }
-    QCOMPARE(names.size(), RobotDirectory::schemes().size());
+    QCOMPARE(names.size(), RobotLinks::schemes().size());
 }
 
-void TestRobotDirectory::theRobotsOfThisProcessAreAlwaysThere()
+void TestRobotLinks::theRobotsOfThisProcessAreAlwaysThere()
 {
-    const QList<RobotDirectory::Scheme> schemes = RobotDirectory::schemes();
+    const QList<UrlScheme> schemes = RobotLinks::schemes();
 
     QVERIFY(schemes.size() >= 2);
     QCOMPARE(schemes.at(0).name, QStringLiteral("sim"));
     QCOMPARE(schemes.at(1).name, QStringLiteral("host"));
 }
 
-void TestRobotDirectory::aUrlGivesAClosedLink_data()
+void TestRobotLinks::aUrlGivesAClosedLink_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("shown");
@@ -51,13 +51,13 @@ void TestRobotDirectory::aUrlGivesAClosedLink_data()
     QTest::newRow("this computer") << QStringLiteral("host:") << QStringLiteral("host:");
 }
 
-void TestRobotDirectory::aUrlGivesAClosedLink()
+void TestRobotLinks::aUrlGivesAClosedLink()
 {
     QFETCH(QString, url);
     QFETCH(QString, shown);
     QString error;
 
-    const std::unique_ptr<RobotLink> link = RobotDirectory::createLink(url, &error);
+    const std::unique_ptr<RobotLink> link = RobotLinks::createLink(url, &error);
 
     QVERIFY2(link, qPrintable(error));
     QCOMPARE(link->url(), shown);
@@ -65,7 +65,7 @@ void TestRobotDirectory::aUrlGivesAClosedLink()
     QCOMPARE(error, QString());
 }
 
-void TestRobotDirectory::aWrongUrlIsToldWithWhatIsPossible_data()
+void TestRobotLinks::aWrongUrlIsToldWithWhatIsPossible_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("complaint");
@@ -92,35 +92,35 @@ void TestRobotDirectory::aWrongUrlIsToldWithWhatIsPossible_data()
         << QStringLiteral("host:other") << QStringLiteral("“host:other”") << QStringLiteral("written host:");
 }
 
-void TestRobotDirectory::aWrongUrlIsToldWithWhatIsPossible()
+void TestRobotLinks::aWrongUrlIsToldWithWhatIsPossible()
 {
     QFETCH(QString, url);
     QFETCH(QString, complaint);
     QFETCH(QString, advice);
     QString error;
 
-    QVERIFY(!RobotDirectory::createLink(url, &error));
+    QVERIFY(!RobotLinks::createLink(url, &error));
 
     QVERIFY2(error.contains(complaint), qPrintable(error));
     QVERIFY2(error.contains(advice), qPrintable(error));
 }
 
-void TestRobotDirectory::aPasswordIsNotRepeated()
+void TestRobotLinks::aPasswordIsNotRepeated()
 {
     QString error;
 
-    QVERIFY(!RobotDirectory::createLink(QStringLiteral("unheardof://user:secret@robot/"), &error));
+    QVERIFY(!RobotLinks::createLink(QStringLiteral("unheardof://user:secret@robot/"), &error));
 
     QVERIFY(error.contains(QStringLiteral("unheardof")));
     QVERIFY(!error.contains(QStringLiteral("secret")));
 }
 
-void TestRobotDirectory::theErrorMayBeLeftOut()
+void TestRobotLinks::theErrorMayBeLeftOut()
 {
-    QVERIFY(!RobotDirectory::createLink(QString(), nullptr));
-    QVERIFY(!RobotDirectory::createLink(QStringLiteral("sim:?keys=x"), nullptr));
-    QVERIFY(RobotDirectory::createLink(QStringLiteral("sim:"), nullptr));
+    QVERIFY(!RobotLinks::createLink(QString(), nullptr));
+    QVERIFY(!RobotLinks::createLink(QStringLiteral("sim:?keys=x"), nullptr));
+    QVERIFY(RobotLinks::createLink(QStringLiteral("sim:"), nullptr));
 }
 
-QTEST_GUILESS_MAIN(TestRobotDirectory)
-#include "tst_robot_directory.moc"
+QTEST_GUILESS_MAIN(TestRobotLinks)
+#include "tst_robot_links.moc"

@@ -69,18 +69,37 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(viewer.changes, QStringList({QStringLiteral("robotConnected true")}), patience);
     }
 
+    void aServerThatQuotesThePasswordIsExplainedWithoutIt_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("short") << QStringLiteral("hunter2");
+        QTest::newRow("longer than the server quotes") << QStringLiteral("hunter2").repeated(30);
+    }
     void aServerThatQuotesThePasswordIsExplainedWithoutIt()
     {
+        QFETCH(QString, password);
         // It answers that it does not know AUTH, and with which arguments.
         RedisServer server({QStringLiteral("--rename-command"), QStringLiteral("AUTH"), QString()});
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        Viewer viewer(QStringLiteral("redis://viewer:hunter2@127.0.0.1:%1/arm1").arg(server.port()));
+        Viewer viewer(QStringLiteral("redis://viewer:%1@127.0.0.1:%2/arm1").arg(password).arg(server.port()));
 
         viewer.link().open();
 
         QTRY_VERIFY_WITH_TIMEOUT(viewer.hasFailure(QStringLiteral("does not take a user name or a password")),
                                  patience);
         QVERIFY2(!everythingShown(viewer).contains(QStringLiteral("hunter2")), qPrintable(everythingShown(viewer)));
+    }
+
+    void aWrongPasswordThatIsAWordOfTheErrorIsStillAWrongPassword()
+    {
+        RedisServer server({QStringLiteral("--requirepass"), QStringLiteral("right")});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        Viewer viewer(QStringLiteral("redis://:password@127.0.0.1:%1/arm1").arg(server.port()));
+
+        viewer.link().open();
+
+        QTRY_VERIFY2_WITH_TIMEOUT(viewer.hasFailure(QStringLiteral("does not take the user name or the password")),
+                                  qPrintable(viewer.failures.join(QLatin1Char('\n'))), patience);
     }
 
     void aMissingPasswordIsExplained()

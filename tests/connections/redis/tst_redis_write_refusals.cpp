@@ -1,0 +1,150 @@
+// SPDX-FileCopyrightText: The memorykeymodel developers
+// SPDX-License-Identifier: Apache-2.0
+
+#include "support/redis_writer_test.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace Velk;
+
+class TestRedisWriteRefusals : public RedisWriterTest
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anOutcomeIsReportedToTheCaller()
+    {
+        m_robot->client().command({"SET", "mem:{arm1}:e:Bumper", "no stream"});
+        m_robot->client().command({"LPUSH", "mem:{arm1}:v:Bad", "1"});
+        QVERIFY(connectWriter(*m_writer));
+        QSignalSpy failed(m_writer.get(), &RobotWriter::failed);
+        QMap<QString, QString> outcomes;
+        const auto into = [&outcomes](const QString& name) {
+            return [&outcomes, name](const QString& error) { outcomes[name] = error; };
+        };
+
+        m_writer->put("Good", 1, into("Good"));
+        m_writer->put("Bad", 1, into("Bad"));
+        m_writer->raise("Bumper", 1, {}, into("Bumper"));
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 3, patienceMs);
+
+        QCOMPARE(outcomes["Good"], QString());
+        QVERIFY2(outcomes["Bad"].contains("mem:{arm1}:v:Bad on the server holds a list"), qPrintable(outcomes["Bad"]));
+        QVERIFY2(outcomes["Bumper"].contains("WRONGTYPE"), qPrintable(outcomes["Bumper"]));
+        QCOMPARE(m_writer->lostCount(), qint64(2));
+        QCOMPARE(failed.count(), 0);
+    }
+
+    void aRefusedWriteIsCountedAndReportedOnce()
+    {
+        m_robot->client().command({"SET", "mem:{arm1}:e:Bumper", "no stream"});
+        QVERIFY(connectWriter(*m_writer));
+        QSignalSpy failed(m_writer.get(), &RobotWriter::failed);
+
+        for (int i = 0; i < 20; ++i)
+            m_writer->raise("Bumper", i);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_writer->lostCount(), qint64(20), patienceMs);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), QString("Redis: key of another type"));
+    }
+
+    void aServerOutOfMemoryIsCounted()
+    {
+        QVERIFY(connectWriter(*m_writer));
+        QSignalSpy failed(m_writer.get(), &RobotWriter::failed);
+        m_robot->client().command({"CONFIG", "SET", "maxmemory", "1"});
+
+        m_writer->raise("Bumper", 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_writer->lostCount(), qint64(1), patienceMs);
+        QVERIFY(failed.count() >= 1);
+    }
+
+    void namesAreListedWhenTheServerHasMemoryAgain()
+    {
+        QVERIFY(connectWriter(*m_writer));
+        m_robot->client().command({"CONFIG", "SET", "maxmemory", "1"});
+        m_writer->declare({{"Angle", "Speed"}, {}, {}});
+        m_writer->put("Angle", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_writer->lostCount(), qint64(1), patienceMs);
+
+        m_robot->client().command({"CONFIG", "SET", "maxmemory", "0"});
+
+        QTRY_COMPARE_WITH_TIMEOUT(members("data"), (QByteArrayList{"Angle", "Speed"}), patienceMs);
+        m_writer->put("Angle", 2);
+        QTRY_COMPARE_WITH_TIMEOUT(command({"GET", "mem:{arm1}:v:Angle"}), QByteArray("2"), patienceMs);
+    }
+
+    void aRemovalThatWasRefusedIsRepeated()
+    {
+        m_robot->client().command({"ACL", "SETUSER", "arm", "on", ">pw", "~*", "+@all"});
+        m_writer = writerFor(m_robot->url().replace("redis://", "redis://arm:pw@"));
+        QVERIFY(connectWriter(*m_writer));
+        m_writer->declare({{"Stays", "Goes"}, {}, {}});
+        m_writer->put("Goes", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(command({"EXISTS", "mem:{arm1}:v:Goes"}), QByteArray("1"), patienceMs);
+        QSignalSpy failed(m_writer.get(), &RobotWriter::failed);
+        m_robot->client().command({"ACL", "SETUSER", "arm", "-del"});
+        m_writer->declare({{"Stays"}, {}, {}});
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() > 0, patienceMs);
+
+        m_robot->client().command({"ACL", "SETUSER", "arm", "+del"});
+
+        QTRY_COMPARE_WITH_TIMEOUT(command({"EXISTS", "mem:{arm1}:v:Goes"}), QByteArray("0"), patienceMs);
+        QCOMPARE(members("data"), QByteArrayList{"Stays"});
+    }
+
+    void aRefusedWriteDoesNotStopTheOthersOfItsTurn()
+    {
+        m_robot->client().command({"ACL", "SETUSER", "arm", "on", ">pw", "~mem:{arm1}:v:*", "~mem:{arm1}:data",
+                                   "~mem:{arm1}:meta", "~mem:{arm1}:event", "+@all"});
+        m_writer = writerFor(m_robot->url().replace("redis://", "redis://arm:pw@"));
+        QVERIFY(connectWriter(*m_writer));
+
+        m_writer->put("Angle", 1);
+        m_writer->raise("Bumper", 2);
+        m_writer->put("Speed", 3);
+
+        QTRY_COMPARE_WITH_TIMEOUT(command({"MGET", "mem:{arm1}:v:Angle", "mem:{arm1}:v:Speed"}), QByteArray("1\n3"),
+                                  patienceMs);
+        QCOMPARE(m_writer->lostCount(), qint64(1));
+        QCOMPARE(members("data"), (QByteArrayList{"Angle", "Speed"}));
+    }
+
+    void aProducersPermissionsOfTheDocumentationSuffice()
+    {
+        QFile page(QStringLiteral(DOCS_DIR "/redis-robot-memory.md"));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.errorString()));
+        QByteArrayList acl;
+        const QByteArrayList lines = page.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("    ACL SETUSER arm1 "))
+                acl = line.trimmed().replace(">PASSWORD", ">secret").split(' ');
+        }
+        QCOMPARE(m_robot->client().command(acl), QByteArray("OK"));
+        m_writer = writerFor(QStringLiteral("redis://arm1:secret@127.0.0.1:%1/arm1").arg(m_robot->server().port()));
+        QSignalSpy failed(m_writer.get(), &RobotWriter::failed);
+        QStringList outcomes;
+        const auto note = [&outcomes](const QString& error) { outcomes << error; };
+        QVERIFY(connectWriter(*m_writer));
+
+        m_writer->declare({{"Angle"}, {"Bumper"}, {"Touch"}});
+        m_writer->setRealTimeSupported(true);
+        m_writer->put("Angle", 1, note);
+        m_writer->raise("Bumper", 2, {}, note);
+        m_writer->raise("Touch", 3, {}, note);
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 3, patienceMs);
+        m_writer->remove({"Angle"}, note);
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 4, patienceMs);
+
+        QCOMPARE(outcomes, (QStringList{QString(), QString(), QString(), QString()}));
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(m_writer->lostCount(), qint64(0));
+        QCOMPARE(command({"XLEN", "mem:{arm1}:m:Touch"}), QByteArray("1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRedisWriteRefusals)
+#include "tst_redis_write_refusals.moc"

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: Apache-2.0
 
 #include "support/fault_proxy.h"
+#include "support/model_viewer.h"
 #include "support/redis_server.h"
 #include "support/redis_test_client.h"
-#include "support/viewer.h"
 
 #include <memorykeymodel/memory_key_list_model.h>
 
@@ -19,9 +19,9 @@ namespace {
 constexpr int patience = 60000;
 
 // Everything that a user can get to see of the viewer's link.
-QString everythingShown(Viewer& viewer)
+QString everythingShown(ModelViewer& viewer)
 {
-    return (viewer.failures + viewer.errors).join(QLatin1Char('\n')) + viewer.link().url();
+    return (viewer.failures() + viewer.errors).join(QLatin1Char('\n')) + viewer.link().url();
 }
 
 // Somebody else's server: what it sends when it is connected to, and then when it is spoken to.
@@ -57,7 +57,7 @@ private Q_SLOTS:
         RedisServer server({QStringLiteral("--requirepass"), QStringLiteral("right")});
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         const QString url = QStringLiteral("redis://:hunter2@127.0.0.1:%1/arm1").arg(server.port());
-        Viewer viewer(url);
+        ModelViewer viewer(url);
 
         viewer.link().open();
 
@@ -66,10 +66,10 @@ private Q_SLOTS:
         QVERIFY2(!everythingShown(viewer).contains(QStringLiteral("hunter2")), qPrintable(everythingShown(viewer)));
         QVERIFY(viewer.hasFailure(QStringLiteral("127.0.0.1:%1").arg(server.port())));
         QCOMPARE(viewer.link().state(), RobotLink::Connecting);
-        QCOMPARE(viewer.changes, QStringList());
+        QCOMPARE(viewer.states, QStringList());
 
         RedisTestClient(server.port(), "right").command({"CONFIG", "SET", "requirepass", "hunter2"});
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.changes, QStringList({QStringLiteral("robotConnected true")}), patience);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.states, QStringList({QStringLiteral("robotConnected true")}), patience);
     }
 
     void aServerThatQuotesThePasswordIsExplainedWithoutIt_data()
@@ -84,7 +84,7 @@ private Q_SLOTS:
         // It answers that it does not know AUTH, and with which arguments.
         RedisServer server({QStringLiteral("--rename-command"), QStringLiteral("AUTH"), QString()});
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        Viewer viewer(QStringLiteral("redis://viewer:%1@127.0.0.1:%2/arm1").arg(password).arg(server.port()));
+        ModelViewer viewer(QStringLiteral("redis://viewer:%1@127.0.0.1:%2/arm1").arg(password).arg(server.port()));
 
         viewer.link().open();
 
@@ -97,19 +97,19 @@ private Q_SLOTS:
     {
         RedisServer server({QStringLiteral("--requirepass"), QStringLiteral("right")});
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        Viewer viewer(QStringLiteral("redis://:password@127.0.0.1:%1/arm1").arg(server.port()));
+        ModelViewer viewer(QStringLiteral("redis://:password@127.0.0.1:%1/arm1").arg(server.port()));
 
         viewer.link().open();
 
         QTRY_VERIFY2_WITH_TIMEOUT(viewer.hasFailure(QStringLiteral("does not take the user name or the password")),
-                                  qPrintable(viewer.failures.join(QLatin1Char('\n'))), patience);
+                                  qPrintable(viewer.failures().join(QLatin1Char('\n'))), patience);
     }
 
     void aMissingPasswordIsExplained()
     {
         RedisServer server({QStringLiteral("--requirepass"), QStringLiteral("right")});
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        Viewer viewer(server.url());
+        ModelViewer viewer(server.url());
 
         viewer.link().open();
 
@@ -123,21 +123,21 @@ private Q_SLOTS:
         RedisServer server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         RedisTestClient(server.port()).command({"ACL", "SETUSER", "viewer", "on", ">se/cret", "~*", "+@all"});
-        Viewer viewer(QStringLiteral("redis://viewer:se%2Fcret@127.0.0.1:%1/arm1").arg(server.port()));
+        ModelViewer viewer(QStringLiteral("redis://viewer:se%2Fcret@127.0.0.1:%1/arm1").arg(server.port()));
 
         viewer.link().open();
 
         QTRY_VERIFY_WITH_TIMEOUT(viewer.link().isConnected(), patience);
         QVERIFY2(viewer.link().url().startsWith(QStringLiteral("redis://viewer@127.0.0.1:%1/arm1").arg(server.port())),
                  qPrintable(viewer.link().url()));
-        QCOMPARE(viewer.failures, QStringList());
+        QCOMPARE(viewer.failures(), QStringList());
     }
 
     void aPasswordFileThatIsMissingIsExplained()
     {
         RedisServer server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        Viewer viewer(server.url() + QStringLiteral("?password-file=/nonexistent/password"));
+        ModelViewer viewer(server.url() + QStringLiteral("?password-file=/nonexistent/password"));
 
         viewer.link().open();
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void aRefusedConnectionIsExplainedAndMadeAsSoonAsTheServerIsThere()
     {
         RedisServer server;
-        Viewer viewer(server.url());
+        ModelViewer viewer(server.url());
         viewer.link().open();
         QTRY_VERIFY_WITH_TIMEOUT(viewer.hasFailure(QStringLiteral("refuses the connection")), patience);
         QVERIFY(viewer.hasFailure(QStringLiteral("127.0.0.1:%1").arg(server.port())));
@@ -156,12 +156,12 @@ private Q_SLOTS:
 
         QVERIFY2(server.start(), qPrintable(server.errorString()));
 
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.changes, QStringList({QStringLiteral("robotConnected true")}), patience);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.states, QStringList({QStringLiteral("robotConnected true")}), patience);
     }
 
     void aHostWithoutAnAddressIsExplained()
     {
-        Viewer viewer(QStringLiteral("redis://robot.invalid/arm1"));
+        ModelViewer viewer(QStringLiteral("redis://robot.invalid/arm1"));
 
         viewer.link().open();
 
@@ -181,14 +181,14 @@ private Q_SLOTS:
         server.setArguments({QStringLiteral("--key-load-delay"), QStringLiteral("100000"),
                              QStringLiteral("--loading-process-events-interval-bytes"), QStringLiteral("1024")});
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        Viewer viewer(server.url());
+        ModelViewer viewer(server.url());
 
         viewer.link().open();
-        viewer.watch({QStringLiteral("7")});
+        viewer.display({QStringLiteral("7")});
 
         QTRY_VERIFY_WITH_TIMEOUT(viewer.hasFailure(QStringLiteral("still loading its data")), patience);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.newestValue(QStringLiteral("7")).toString().size(), 10000, patience);
-        QCOMPARE(viewer.changes, QStringList({QStringLiteral("robotConnected true")}));
+        QCOMPARE(viewer.states, QStringList({QStringLiteral("robotConnected true")}));
     }
 
     void aUserWhoMayDoNothingIsToldWhatIsMissing()
@@ -196,7 +196,7 @@ private Q_SLOTS:
         RedisServer server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         RedisTestClient(server.port()).command({"ACL", "SETUSER", "nobody", "on", ">x", "resetkeys", "-@all"});
-        Viewer viewer(QStringLiteral("redis://nobody:x@127.0.0.1:%1/arm1").arg(server.port()));
+        ModelViewer viewer(QStringLiteral("redis://nobody:x@127.0.0.1:%1/arm1").arg(server.port()));
 
         viewer.link().open();
 
@@ -213,9 +213,9 @@ private Q_SLOTS:
         robot.command({"SADD", "mem:{arm1}:data", "A"});
         robot.command({"SET", "mem:{arm1}:v:A", "1"});
         robot.command({"ACL", "SETUSER", "lister", "on", ">x", "~*", "+@all", "-mget"});
-        Viewer viewer(QStringLiteral("redis://lister:x@127.0.0.1:%1/arm1").arg(server.port()));
+        ModelViewer viewer(QStringLiteral("redis://lister:x@127.0.0.1:%1/arm1").arg(server.port()));
         viewer.link().open();
-        viewer.watch({QStringLiteral("A")});
+        viewer.display({QStringLiteral("A")});
 
         QTRY_VERIFY_WITH_TIMEOUT(viewer.hasFailure(QStringLiteral("does not permit")), patience);
         QVERIFY2(viewer.hasFailure(QStringLiteral("mget")), qPrintable(everythingShown(viewer)));
@@ -236,7 +236,7 @@ private Q_SLOTS:
         RedisTestClient robot(server.port());
         robot.command({"SADD", "mem:{arm1}:data", "A"});
         robot.command({"ACL", "SETUSER", "reader", "on", ">x", "~mem:{arm1}:v:*", "+@all"});
-        Viewer viewer(QStringLiteral("redis://reader:x@127.0.0.1:%1/arm1").arg(server.port()));
+        ModelViewer viewer(QStringLiteral("redis://reader:x@127.0.0.1:%1/arm1").arg(server.port()));
         viewer.link().open();
         QTRY_VERIFY_WITH_TIMEOUT(viewer.link().isConnected(), patience);
 
@@ -270,9 +270,9 @@ private Q_SLOTS:
                                  {"HSET", "mem:{arm1}:meta", "name", "Arm"},
                                  {"EXEC"}}),
                  7);
-        Viewer viewer(QStringLiteral("redis://viewer:x@127.0.0.1:%1/arm1").arg(server.port()));
+        ModelViewer viewer(QStringLiteral("redis://viewer:x@127.0.0.1:%1/arm1").arg(server.port()));
         viewer.link().open();
-        viewer.watch({QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("E")});
+        viewer.display({QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("E")});
         QTRY_VERIFY_WITH_TIMEOUT(viewer.newestValue(QStringLiteral("A")).isValid(), patience);
         robot.command({"XADD", "mem:{arm1}:e:E", "MAXLEN", "~", "100", "*", "v", "3"});
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
         MemoryKeyListModel catalogue(&viewer.link(), {});
         QTRY_VERIFY_WITH_TIMEOUT(catalogue.isReady(), patience);
         QCOMPARE(catalogue.keys().size(), 3);
-        QCOMPARE(viewer.failures, QStringList());
+        QCOMPARE(viewer.failures(), QStringList());
     }
 
     void aServerThatSpeaksSomethingElseIsExplained_data()
@@ -303,11 +303,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         StrangeServer server(answer);
-        Viewer viewer(server.url());
+        ModelViewer viewer(server.url());
 
         viewer.link().open();
 
-        QTRY_VERIFY_WITH_TIMEOUT(!viewer.failures.isEmpty(), patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.failures().isEmpty(), patience);
         QVERIFY2(viewer.hasFailure(QStringLiteral("protocol error")) || viewer.hasFailure(QStringLiteral("protocol")),
                  qPrintable(everythingShown(viewer)));
         QVERIFY(viewer.hasFailure(QStringLiteral("127.0.0.1:%1").arg(server.serverPort())));
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         FaultProxy proxy(server.port());
         proxy.setSwallowing(true);
-        Viewer viewer(proxy.url());
+        ModelViewer viewer(proxy.url());
 
         viewer.link().open();
 
@@ -337,19 +337,19 @@ private Q_SLOTS:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         FaultProxy proxy(server.port());
         proxy.setSwallowing(true);
-        Viewer viewer(proxy.url());
+        ModelViewer viewer(proxy.url());
         viewer.link().open();
         QTRY_COMPARE_WITH_TIMEOUT(proxy.connectionCount(), 1, patience);
 
         viewer.link().close();
         proxy.setSwallowing(false);
-        Viewer other(proxy.url());
+        ModelViewer other(proxy.url());
         other.link().open();
         QTRY_VERIFY_WITH_TIMEOUT(other.link().isConnected(), patience);
 
         QCOMPARE(viewer.link().state(), RobotLink::Disconnected);
-        QCOMPARE(viewer.changes, QStringList());
-        QCOMPARE(viewer.failures, QStringList());
+        QCOMPARE(viewer.states, QStringList());
+        QCOMPARE(viewer.failures(), QStringList());
     }
 };
 

@@ -24,13 +24,13 @@ void TestRedisReport::aRefusedPermissionIsReportedOnce()
     RedisViewer viewer(QString("redis://guest:pass@127.0.0.1:%1/arm1").arg(m_robot->server().port()));
     QVERIFY(viewer.connectToRobot());
     viewer.watch({"Arm/Angle", "Bumper"});
-    QTRY_VERIFY_WITH_TIMEOUT(!viewer.messages().isEmpty(), patienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.failures().isEmpty(), patienceMs);
 
     m_robot->raise("Bumper", "1");
-    QTRY_COMPARE_WITH_TIMEOUT(viewer.values("Bumper"), QStringList{"1"}, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.texts("Bumper"), QStringList{"1"}, patienceMs);
 
-    QCOMPARE(viewer.messages().size(), 1);
-    QVERIFY2(viewer.messages().first().contains("mget"), qPrintable(viewer.messages().first()));
+    QCOMPARE(viewer.failures().size(), 1);
+    QVERIFY2(viewer.failures().first().contains("mget"), qPrintable(viewer.failures().first()));
     QVERIFY(viewer.link().isConnected());
 }
 
@@ -58,7 +58,7 @@ void TestRedisReport::theReportStatesTheServerAndItsPermissions()
     QVERIFY(report.roundTripLongestMs >= report.roundTripMedianMs);
     QVERIFY(report.clockOffsetSeconds > -3600.0 && report.clockOffsetSeconds < 3600.0);
     // The question is no error of the user's.
-    QCOMPARE(viewer.messages(), QStringList());
+    QCOMPARE(viewer.failures(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRedisReport)

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: Apache-2.0
 
 #include "support/fault_proxy.h"
+#include "support/parsed_reply.h"
 #include "support/redis_robot_test.h"
 #include "support/redis_viewer.h"
+#include "support/scripted_server.h"
 
 #include <QThread>
 
@@ -25,6 +27,9 @@ private Q_SLOTS:
     void moreKeysThanOneCommandTakesAreAllSampled();
     void aTickWithoutAnswerToTheOneBeforeIsSkippedAndCounted();
     void ticksThatABusyProgramMissesAreCounted();
+    void ticksThatTheServerRefusesAreCounted_data();
+    void ticksThatTheServerRefusesAreCounted();
+    void aTickThatAMoveToAnotherNodeInterruptsIsCounted();
 };
 
 void TestRedisSampling::everyTickIsASampleWithTheServersTime()
@@ -235,6 +240,68 @@ void TestRedisSampling::ticksThatABusyProgramMissesAreCounted()
     // 50 ticks have come due, and the first one after them is sampled.
     QTRY_VERIFY_WITH_TIMEOUT(viewer.link().losses("A").missedTicks >= before + 48, patienceMs);
     QCOMPARE(viewer.link().losses("A").missedTicks, viewer.link().losses().missedTicks);
+}
+
+void TestRedisSampling::ticksThatTheServerRefusesAreCounted_data()
+{
+    QTest::addColumn<QByteArray>("refusedCommand");
+    QTest::newRow("the values") << QByteArray("mget");
+    QTest::newRow("the time") << QByteArray("time");
+}
+
+void TestRedisSampling::ticksThatTheServerRefusesAreCounted()
+{
+    QFETCH(QByteArray, refusedCommand);
+    m_robot->put("A", "1");
+    m_robot->client().command({"ACL", "SETUSER", "guest", "on", ">pass", "~*", "+@all", '-' + refusedCommand});
+    RedisViewer viewer(QString("redis://guest:pass@127.0.0.1:%1/arm1").arg(m_robot->server().port()));
+    QVERIFY(viewer.connectToRobot());
+    const auto refusedCount = [&] {
+        const QByteArray statistics = m_robot->client().command({"INFO", "commandstats"});
+        const QByteArray line = statistics.mid(statistics.indexOf("cmdstat_" + refusedCommand)).split('\r').first();
+        return line.mid(line.indexOf("rejected_calls=") + 15).split(',').first().toInt();
+    };
+
+    viewer.watch({"A", "no key of the robot"}, 100);
+
+    QTRY_VERIFY_WITH_TIMEOUT(refusedCount() >= 5, patienceMs);
+    const int refused = refusedCount();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.link().losses("A").skippedTicks >= refused, patienceMs);
+    viewer.memory()->stopWatcher();
+    QCOMPARE(viewer.link().losses("A").skippedTicks, viewer.link().losses().skippedTicks);
+    QCOMPARE(viewer.link().losses("no key of the robot"), SampleLosses());
+    QCOMPARE(viewer.values("A").size(), 0);
+}
+
+void TestRedisSampling::aTickThatAMoveToAnotherNodeInterruptsIsCounted()
+{
+    const auto answer = [](const QByteArrayList& sent) -> QByteArray {
+        const QByteArray name = sent.front();
+        if (name == "HMGET")
+            return list({"$-1\r\n", "$-1\r\n"});
+        if (name == "TIME")
+            return list({bulk("1700000000"), bulk("0")});
+        if (name == "SMISMEMBER")
+            return list({sent.at(1).endsWith(":data") ? ":1\r\n" : ":0\r\n"});
+        if (name == "TYPE")
+            return sent.at(1).contains(":v:") ? "+string\r\n" : "+none\r\n";
+        if (name == "STRLEN")
+            return ":1\r\n";
+        return name == "MGET" ? list({bulk("1")}) : QByteArray("+OK\r\n");
+    };
+    ScriptedServer target(answer);
+    ScriptedServer source([&](const QByteArrayList& sent) {
+        return sent.front() == "MGET" ? "-MOVED 1 127.0.0.1:" + QByteArray::number(target.serverPort()) + "\r\n"
+                                      : answer(sent);
+    });
+    RedisViewer viewer(QStringLiteral("redis://127.0.0.1:%1/arm1").arg(source.serverPort()));
+    QVERIFY(viewer.connectToRobot());
+
+    viewer.watch({"A"}, 500);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.values("A").isEmpty(), patienceMs);
+    QVERIFY(viewer.link().losses("A").skippedTicks >= 1);
+    QCOMPARE(viewer.connectionSignals(), QStringList{"connected"});
 }
 
 QTEST_GUILESS_MAIN(TestRedisSampling)

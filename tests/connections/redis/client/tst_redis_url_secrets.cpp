@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Apache-2.0
 
 #include <connections/redis/support/url_meaning.h>
+#include <connections/redis/support/url_rows.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,18 +43,15 @@ private Q_SLOTS:
 
     void thePasswordOfAUrlIsTakenAsBytes_data()
     {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << QStringLiteral("redis://lab") << QStringLiteral("/");
-        QTest::newRow("password only") << QStringLiteral("redis://:secret@lab") << QStringLiteral("/secret");
-        QTest::newRow("user only") << QStringLiteral("redis://viewer@lab") << QStringLiteral("viewer/");
-        QTest::newRow("both") << QStringLiteral("redis://viewer:secret@lab") << QStringLiteral("viewer/secret");
-        QTest::newRow("encoded") << QStringLiteral("redis://viewer:%2F%3f%00%FF@lab")
-                                 << QStringLiteral("viewer/%2F%3F%00%FF");
-        QTest::newRow("a colon in it") << QStringLiteral("redis://viewer:a:b@lab") << QStringLiteral("viewer/a%3Ab");
-        QTest::newRow("an @ in it") << QStringLiteral("redis://viewer:a@b@lab") << QStringLiteral("viewer/a%40b");
-        QTest::newRow("sentinel") << QStringLiteral("redis+sentinel://viewer:secret@s1,s2/main")
-                                  << QStringLiteral("viewer/secret");
+        const UrlRows row;
+        row("none", "redis://lab", "/");
+        row("password only", "redis://:secret@lab", "/secret");
+        row("user only", "redis://viewer@lab", "viewer/");
+        row("both", "redis://viewer:secret@lab", "viewer/secret");
+        row("encoded", "redis://viewer:%2F%3f%00%FF@lab", "viewer/%2F%3F%00%FF");
+        row("a colon in it", "redis://viewer:a:b@lab", "viewer/a%3Ab");
+        row("an @ in it", "redis://viewer:a@b@lab", "viewer/a%40b");
+        row("sentinel", "redis+sentinel://viewer:secret@s1,s2/main", "viewer/secret");
     }
     void thePasswordOfAUrlIsTakenAsBytes()
     {
@@ -158,11 +156,7 @@ private Q_SLOTS:
 
     void theDisplayedTextHoldsNoPassword_data()
     {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("expected");
-        const auto row = [](const char* name, const char* url, const char* expected) {
-            QTest::newRow(name) << QString::fromUtf8(url) << QString::fromUtf8(expected);
-        };
+        const UrlRows row;
         row("nothing to hide", "redis://lab/arm1", "redis://lab/arm1");
         row("usual port and no robot", "redis://lab:6379/", "redis://lab");
         row("user and password", "redis://viewer:secret@lab:7001/arm1", "redis://viewer@lab:7001/arm1");
